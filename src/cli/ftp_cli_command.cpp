@@ -134,6 +134,17 @@ int RunPut(const std::string& file, const std::string& url, std::ostream& err) {
     return kExitOk;
 }
 
+// "ftp://ann:secret@host/": a password on the command line, where other users
+// of the machine can read it.
+bool HasPassword(const std::string& url) {
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t at = url.find('@', start);
+    const size_t slash = url.find('/', start);
+    if (at == std::string::npos || (slash != std::string::npos && at > slash)) return false;
+    return url.substr(start, at - start).find(':') != std::string::npos;
+}
+
 int RunFtp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool overwrite = false;
     std::vector<std::string> rest;
@@ -142,6 +153,13 @@ int RunFtp(const std::vector<std::string>& args, std::ostream& out, std::ostream
             overwrite = true;
         else
             rest.push_back(a);
+    }
+    for (const auto& a : rest) {
+        if (HasPassword(a)) {
+            err << "tarlo-cli ftp: the URL holds a password; give it in TARLO_FTP_PASSWORD or "
+                   "~/.netrc instead\n";
+            return kExitUsage;
+        }
     }
     if (rest.size() == 2 && rest[0] == "ls") return RunLs(rest[1], out, err);
     if (rest.size() == 3 && rest[0] == "get") return RunGet(rest[1], rest[2], overwrite, err);

@@ -82,6 +82,11 @@ TEST(FtpCli, ListPutAndGetWithoutReplacingLocalFiles) {
 
     EXPECT_EQ(Cli({"ftp", "get", server.Url(), "/nonexistent/folder"}).code, kExitUsage);
     EXPECT_EQ(Cli({"ftp", "ls"}).code, kExitUsage);
+    const CliRun leaked =
+        Cli({"ftp", "ls", "ftp://ann:secret@127.0.0.1:" + std::to_string(server.Port()) + "/"});
+    EXPECT_EQ(leaked.code, kExitUsage);
+    EXPECT_NE(leaked.err.find("TARLO_FTP_PASSWORD"), std::string::npos);
+    EXPECT_EQ(leaked.out, "");
     const CliRun help = Cli({"ftp", "--help"});
     EXPECT_NE(help.out.find("TARLO_FTP_PASSWORD"), std::string::npos);
 }
