@@ -118,9 +118,9 @@ int RunGet(const std::string& url, const std::string& folder, bool overwrite, st
 }
 
 int RunPut(const std::string& file, const std::string& url, std::ostream& err) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        err << "tarlo-cli ftp: cannot read " << file << "\n";
+    // Before connecting: a file that cannot be read sends nothing at all.
+    if (const std::string problem = ftp::LocalFileProblem(file); !problem.empty()) {
+        err << "tarlo-cli ftp: " << problem << "\n";
         return kExitUsage;
     }
     SplitUrl split = Split(url);
@@ -130,8 +130,14 @@ int RunPut(const std::string& file, const std::string& url, std::ostream& err) {
     Configure(session, split.folder);
     ftp::CommandText put{ftp::Verb::Put, {file, name}};
     const ftp::FtpResult r = session.Run(put);
-    if (!r.ok) return ServerError(err, "cannot put " + file, r);
-    return kExitOk;
+    if (r.ok) return kExitOk;
+    if (r.code == ftp::kCodeLocalFileError) {
+        // The file stopped being readable on the way (the server's partial
+        // copy is gone, or the message says where it is).
+        err << "tarlo-cli ftp: " << r.message << "\n";
+        return kExitUsage;
+    }
+    return ServerError(err, "cannot put " + file, r);
 }
 
 // "ftp://ann:secret@host/": a password on the command line, where other users
@@ -171,19 +177,23 @@ int RunFtp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 const CliRegistrar kFtp({
     "ftp",
     "ftp ls URL | ftp get [--overwrite] URL LOCALDIR | ftp put LOCALFILE URL",
-    "Publishes through FTP as the FTP window does. URL is ftp://[user@]host[:port]/path (TLS is "
-    "used when the server offers it), ftps://... (TLS from the start) or sftp://... (SSH: the "
-    "first of ~/.ssh/id_ed25519, id_ecdsa, id_rsa, then the password; the server's host key must "
-    "be in ~/.ssh/known_hosts; the path is absolute, /~/path is under the login folder). ls "
-    "prints the remote folder, one entry per line, folders ending in \"/\". get copies a file into "
-    "LOCALDIR, or "
-    "for a URL ending in \"/\" every file of that folder (not its sub-folders); a local file is "
-    "never replaced unless --overwrite is given, and a remote name that is not a safe file name "
-    "(\"/\", \"\\\", \"..\", control characters) is refused while the other files go on. put "
-    "sends LOCALFILE; a URL ending in \"/\" keeps the file's name. The password comes from the "
-    "environment variable TARLO_FTP_PASSWORD or ~/.netrc, never from the command line; "
-    "certificates are checked against the system's store (SSL_CERT_FILE names another). Exit 0 "
-    "when all is done, 1 when something was refused, 2 on a connection or server error.",
+    "Publishes through FTP as the FTP window does. URL is ftp://[user@]host[:port]/path (TLS "
+    "is used when the server offers it), ftps://... (TLS from the start) or sftp://... (SSH: "
+    "the first of ~/.ssh/id_ed25519, id_ecdsa, id_rsa, then the password; the server's host "
+    "key must be in ~/.ssh/known_hosts; the path is absolute, /~/path is under the login "
+    "folder). ls prints the remote folder, one entry per line, folders ending in \"/\". get "
+    "copies a file into LOCALDIR, or for a URL ending in \"/\" every file of that folder (not "
+    "its sub-folders); a local file is never replaced unless --overwrite is given, and a "
+    "remote name that is not a safe file name (\"/\", \"\\\", \"..\", control characters) is "
+    "refused while the other files go on. put sends LOCALFILE; a URL ending in \"/\" keeps the "
+    "file's name. The file travels under a hidden temporary name (.tarlo-upload-...) in the "
+    "same folder and takes its name, replacing a file there, only when it arrived whole; a "
+    "failed or broken upload deletes it, or says where it is left. A LOCALFILE that cannot be "
+    "read is refused before connecting. The password comes from the environment variable "
+    "TARLO_FTP_PASSWORD or ~/.netrc, never from the command line; certificates are checked "
+    "against the system's store (SSL_CERT_FILE names another). Exit 0 when all is done, 1 when "
+    "something was refused, 2 on a connection or server error or a LOCALFILE that cannot be "
+    "read.",
     RunFtp,
 });
 
